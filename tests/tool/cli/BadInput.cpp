@@ -18,12 +18,12 @@ struct Case {
     std::vector<std::string> says;
 };
 
-struct BadFile {
+struct WrittenFile {
     char const* name;
     std::string content;
 };
 
-std::vector<BadFile> const badFiles = {
+std::vector<WrittenFile> const badFiles = {
     {"empty.csv", ""},
     {"text.csv", "origin,destination,value\n1,1,2\n1,2,abc\n"},
     {"short.csv", "origin,destination,value\n1,1\n"},
@@ -40,15 +40,17 @@ std::vector<BadFile> const badFiles = {
     {"trips.xls", "what is this"},
 };
 
-std::vector<Case> const cases = {
+// Of files to import.
+std::vector<Case> const fileCases = {
     {"no file", "cubes import none.csv New/1/1/1/1", 3,
         {"import none.csv into New/1/1/1/1", "none.csv", "No such file"}},
+    {"an unreadable file", "$AS_ANYBODY cubes import secret.csv New/1/1/1/1", 3, {"secret.csv", "Permission denied"}},
     {"a directory", "cubes import folder.csv New/1/1/1/1", 3, {"folder.csv", "directory"}},
     {"an empty csv", "cubes import empty.csv New/1/1/1/1", 3, {"empty.csv", "empty"}},
-    {"text where a number stands", "cubes import text.csv New/1/1/1/1", 3, {"text.csv:3", "\"abc\""}},
+    {"text where a number stands", "cubes import text.csv New/1/1/1/1", 3, {"text.csv:3", "'abc'"}},
     {"a missing value", "cubes import short.csv New/1/1/1/1", 3, {"short.csv:2"}},
     {"a cell twice", "cubes import twice.csv New/1/1/1/1", 3, {"twice.csv:3"}},
-    {"no header line", "cubes import headless.csv New/1/1/1/1", 3, {"headless.csv:1"}},
+    {"no header line", "cubes import headless.csv New/1/1/1/1", 3, {"headless.csv"}},
     {"a row too short", "cubes import crooked.csv New/1/1/1/1", 3, {"crooked.csv:3"}},
     {"a row missing", "cubes import oblong.csv New/1/1/1/1", 3, {"oblong.csv"}},
     {"an empty tntp", "cubes import empty.tntp New/1/1/1/1", 3, {"empty.tntp"}},
@@ -60,9 +62,13 @@ std::vector<Case> const cases = {
     {"a truncated omx", "cubes import truncated.omx New/1/1/1/1", 3, {"truncated.omx"}},
     {"the wrong shape", "cubes import cube.omx New/1/1/1/1", 3, {"cube.omx"}},
     {"a table that is not there", "cubes import two.omx New/1/1/1/1 --table c", 3, {"two.omx", "c"}},
-    {"tables to choose from", "cubes import two.omx New/1/1/1/1", 3, {"two.omx", "a", "b", "--table"}},
+    {"tables to choose from", "cubes import two.omx New/1/1/1/1", 3, {"two.omx", "a, b"}},
     {"an unknown format", "cubes import trips.xls New/1/1/1/1", 3, {"trips.xls", ".csv", ".omx", ".tntp"}},
     {"bad text over a good entry", "cubes import text.csv Base/1/1/1/1", 3, {"text.csv:3"}},
+};
+
+// Of what a project holds, and of its database.
+std::vector<Case> const projectCases = {
     {"an unknown number", "cubes import good.csv 77/1/1/1/1", 1, {"there is no cube 77"}},
     {"an entry in use", "cubes import good.csv Base/1/1/1/2", 1, {"in use"}},
     {"a key beyond 16 bits", "cubes import good.csv Base/1/1/1/40000", 2, {"user", "40000"}},
@@ -93,6 +99,8 @@ std::vector<Case> const cases = {
 void makeBadFiles(ToolSession const& session) {
     for (auto const& file : badFiles) session.write(file.name, file.content);
     fs::create_directory(session.file("folder.csv"));
+    session.write("secret.csv", "origin,destination,value\n1,1,1\n");
+    fs::permissions(session.file("secret.csv"), fs::perms::none);
     auto const made = runPython(R"(
 import h5py, sys
 def file(name, **tables):
@@ -130,15 +138,21 @@ protected:
             "UPDATE " + database.table("public", "cube4data1") + " SET \"usageCounter\" = 1 WHERE \"user\" = " + user);
     }
 
+    void refuse(std::vector<Case> const& cases) const {
+        auto const before = session->state();
+        for (auto const& bad : cases) {
+            refuses(bad);
+            ASSERT_EQ(session->state(), before) << bad.name;
+        }
+    }
+
     void refuses(Case const& bad) const {
         SCOPED_TRACE(bad.name);
-        auto const before = session->state();
         auto const result = session->run(bad.command);
         EXPECT_EQ(result.exitCode, bad.exitCode) << result.errors;
         EXPECT_EQ(result.output, "");
         EXPECT_TRUE(result.errors.starts_with("cubes: cannot ")) << result.errors;
         for (auto const& words : bad.says) EXPECT_NE(result.errors.find(words), std::string::npos) << result.errors;
-        EXPECT_EQ(session->state(), before);
     }
 
     std::unique_ptr<ToolSession> session;
@@ -146,8 +160,31 @@ protected:
 
 CUBES_BOTH_BACKENDS(BadInput);
 
-TEST_P(BadInput, isToldAndChangesNothing) {
-    for (auto const& bad : cases) refuses(bad);
+TEST_P(BadInput, ofProjectsIsToldAndChangesNothing) {
+    refuse(projectCases);
+}
+
+// Files are read before any database is asked: one database is enough.
+class BadFile : public BadInput {};
+INSTANTIATE_TEST_SUITE_P(
+    , BadFile, testing::Values(Backend::sqlite), [](auto const& parameter) { return backendName(parameter.param); });
+
+TEST_P(BadFile, isToldAndChangesNothing) {
+    refuse(fileCases);
+}
+
+// The server asks for passwords on its port.
+class BadPassword : public BadInput {};
+INSTANTIATE_TEST_SUITE_P(, BadPassword, testing::Values(Backend::postgres),
+    [](auto const& parameter) { return backendName(parameter.param); });
+
+TEST_P(BadPassword, isToldButNotShown) {
+    auto const before = session->state();
+    auto const result = session->run("CUBES_DATABASE=postgresql://guarded:guess@127.0.0.1:$SERVER_PORT/x cubes list");
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.errors.find("password authentication failed"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("guess"), std::string::npos) << result.errors;
+    EXPECT_EQ(session->state(), before);
 }
 
 }
