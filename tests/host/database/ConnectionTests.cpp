@@ -1,0 +1,172 @@
+#include "host/database/TableTest.h"
+#include "host/database/sqlite/Waiting.h"
+
+#include "support/Forked.h"
+
+#include <filesystem>
+#include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+using cubes::test::Backend;
+using cubes::test::messageOf;
+using cubes::test::Rows;
+using cubes::test::sqlStateOf;
+using cubes::test::TempDir;
+using Pgaccess::TPgConnection;
+
+bool holds(std::string const& text, std::string const& part) {
+    return text.find(part) != std::string::npos;
+}
+
+class Connection : public cubes::test::TableTest {};
+CUBES_BOTH_BACKENDS(Connection);
+
+TEST_P(Connection, runsStatementsAndReadsTablesAnew) {
+    EXPECT_EQ(table.FindField("more"), nullptr);
+    connection->Execute("ALTER TABLE \"cube\" ADD COLUMN \"more\" integer");
+    table.Open();
+    EXPECT_NE(table.FindField("more"), nullptr);
+}
+
+TEST_P(Connection, tellsTheStatementThatFailed) {
+    std::string const statement = "UPDATE \"nothing\" SET x = 1";
+    try {
+        connection->Execute(statement);
+        FAIL() << "no error";
+    } catch (TRkDatabaseException const& error) {
+        EXPECT_EQ(error.Statement(), statement);
+        EXPECT_TRUE(holds(error.what(), "nothing")) << error.what();
+    }
+}
+
+TEST_P(Connection, goesOnAfterAnError) {
+    EXPECT_THROW(connection->Execute("nonsense"), TRkDatabaseException);
+    connection->Execute("INSERT INTO \"cube\" VALUES (1, 'a', 0)");
+    EXPECT_EQ(rows(), (Rows{{"1", "a", "0"}}));
+}
+
+struct BadUrl {
+    std::string url;
+    std::string told;
+};
+
+void expectRefused(std::vector<BadUrl> const& cases) {
+    for (auto const& [url, told] : cases) {
+        std::string const message = messageOf([&url = url] { TPgConnection{url}; });
+        EXPECT_TRUE(holds(message, told)) << url << ": " << message;
+        EXPECT_FALSE(holds(message, "sesame")) << message;
+    }
+}
+
+TEST(ConnectionUrl, mustNameADatabase) {
+    expectRefused({
+        {"", "neither"},
+        {"sqlite:", "neither"},
+        {"/a/b.db", "'/a/b.db' is neither"},
+        {"mysql://me:sesame@host/db", "'mysql://me@host/db' is neither"},
+        {"postgresql://host:port/db", "port"},
+        {"postgresql://me:se/sesame@host/db", "cannot be read"},
+        {"postgresql://host/db?colour=red", "colour"},
+        {"postgresql://me:sesame@127.0.0.1:1/db", "'127.0.0.1:1', database 'db' cannot be reached"},
+        {"postgresql:///db?host=/no/such/place", "/no/such/place"},
+    });
+}
+
+TEST(SqliteFile, mustBeADatabase) {
+    TempDir const directory;
+    cubes::test::writeFile(directory.file("text"), std::string(5000, 'x'));
+    cubes::test::writeFile(directory.file("cut"), "SQLite format 3");
+    expectRefused({
+        {"sqlite:" + directory.str(), "'" + directory.str() + "' cannot be opened: it is a directory"},
+        {"sqlite:" + directory.file("none/cubes.db"), "the directory '" + directory.file("none") + "' does not exist"},
+        {"sqlite:" + directory.file("text"), "text': file is not a database"},
+        {"sqlite:" + directory.file("cut"), "cut': file is not a database"},
+    });
+    EXPECT_EQ(cubes::test::listing(directory.str()), "cut\ntext\n");
+    EXPECT_EQ(cubes::test::readFile(directory.file("text")), std::string(5000, 'x'));
+}
+
+TEST(SqliteFile, isMadeWhenMissingAndLeavesNothingBesideIt) {
+    TempDir const directory;
+    { TPgConnection connection("sqlite:" + directory.file("ü b.db")); }
+    EXPECT_TRUE(std::filesystem::exists(directory.file("ü b.db")));
+    EXPECT_EQ(cubes::test::listing(directory.str()), "ü b.db\n");
+}
+
+// The superuser may write everywhere, so another user tries.
+TEST(SqliteFile, thatIsReadOnlyIsReadAndRefusesChanges) {
+    TempDir const directory;
+    std::filesystem::permissions(directory.str(), std::filesystem::perms(0755));
+    std::string const path = directory.file("cubes.db");
+    {
+        TPgConnection connection("sqlite:" + path);
+        connection.Execute("PRAGMA journal_mode = DELETE");
+        connection.Execute("CREATE TABLE \"cube\" (\"cubenr\" smallint PRIMARY KEY)");
+        connection.Execute("INSERT INTO \"cube\" VALUES (5)");
+    }
+    std::filesystem::permissions(path, std::filesystem::perms(0444));
+    auto const expect = [](bool claim, std::string const& what) {
+        if (!claim) throw std::runtime_error("not so: " + what);
+    };
+    EXPECT_EQ(cubes::test::inProcesses(1,
+                  [&](int) {
+                      if (geteuid() == 0) expect(setuid(65534) == 0, "became another user");
+                      TPgConnection connection("sqlite:" + path);
+                      Rktable::TRkTableProxy table("cube", "", "cube");
+                      table.SetConnection(&connection);
+                      table.Open();
+                      expect(table.Locate("cubenr", 5), "row read");
+                      table.Edit();
+                      table.FieldByName("cubenr")->SetAsInteger(6);
+                      std::string const message = messageOf([&] { table.Post(); });
+                      expect(holds(message, "readonly") && holds(message, path), message);
+                  }),
+        1);
+    EXPECT_EQ(cubes::test::listing(directory.str()), "cubes.db\n");
+}
+
+TEST(SqliteFile, thatOthersKeepWritingToIsAnErrorAfterAWhile) {
+    TempDir const directory;
+    std::string const url = "sqlite:" + directory.file("cubes.db");
+    TPgConnection one(url);
+    TPgConnection other(url);
+    one.Execute("CREATE TABLE t (i integer)");
+    one.Execute("BEGIN IMMEDIATE");
+    other.Execute("SELECT * FROM t");
+    auto const usual = std::exchange(cubes::database::sqlite::longestWait, std::chrono::milliseconds(30));
+    EXPECT_EQ(sqlStateOf([&] { other.Execute("INSERT INTO t VALUES (1)"); }), "55P03");
+    cubes::database::sqlite::longestWait = usual;
+    one.Execute("COMMIT");
+    other.Execute("INSERT INTO t VALUES (1)");
+}
+
+TEST(PostgresServer, postgresAsksForTheRightPassword) {
+    cubes::test::requireBackend(Backend::postgres);
+    if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+    std::string const place = "@127.0.0.1:" + cubes::test::postgresPort() + "/postgres";
+    TPgConnection const connection("postgresql://guarded:open%20sesame" + place);
+    EXPECT_EQ(connection.Url(), "postgresql://guarded" + place);
+    std::string const server = "'127.0.0.1:" + cubes::test::postgresPort() + "', database 'postgres'";
+    expectRefused({
+        {"postgresql://guarded:shut%20sesame" + place, server},
+        {"postgresql://guarded:shut%20sesame" + place, "password authentication failed"},
+        {"postgresql://guarded" + place, "no password supplied"},
+        {"postgresql://nobody:sesame" + place, "password authentication failed"},
+        {cubes::test::postgresUrl("no_such_database"), "\"no_such_database\" does not exist"},
+    });
+}
+
+TEST(PostgresServer, postgresIsReachedThroughThePasswordFile) {
+    cubes::test::requireBackend(Backend::postgres);
+    if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+    TempDir const directory;
+    cubes::test::writeFile(directory.file("pgpass"), "127.0.0.1:*:*:guarded:open sesame\n");
+    std::filesystem::permissions(directory.file("pgpass"), std::filesystem::perms(0600));
+    TPgConnection("postgresql://guarded@127.0.0.1:" + cubes::test::postgresPort() +
+                  "/postgres?passfile=" + directory.file("pgpass"));
+}
+
+}
