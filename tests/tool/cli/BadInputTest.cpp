@@ -1,0 +1,246 @@
+// What cannot be done: each time a message that names the thing and the reason, the right exit
+// code, and a project in which nothing has changed.
+
+#include "ToolSession.h"
+#include "support/platform/Shell.h"
+
+#include <filesystem>
+
+namespace {
+
+using namespace cubes::test;
+namespace fs = std::filesystem;
+
+struct Case {
+    char const* name;
+    char const* command;
+    int exitCode;
+    /// What the message must name.
+    std::vector<std::string> says;
+};
+
+struct WrittenFile {
+    char const* name;
+    std::string content;
+};
+
+std::vector<WrittenFile> const badFiles = {
+    {"empty.csv", ""},
+    {"text.csv", "origin,destination,value\n1,1,2\n1,2,abc\n"},
+    {"short.csv", "origin,destination,value\n1,1\n"},
+    {"twice.csv", "origin,destination,value\n1,2,3\n1,2,4\n"},
+    {"headless.csv", "1,1,2\n"},
+    {"crooked.csv", ",1,2\n1,5,6\n2,7\n"},
+    {"oblong.csv", ",1,2\n1,5,6\n"},
+    {"empty.tntp", ""},
+    {"truncated.tntp", "<NUMBER OF ZONES> 2\n"},
+    {"text.tntp", "<NUMBER OF ZONES> 2\n<END OF METADATA>\nOrigin 1\n 1 : few;\n"},
+    {"twice.tntp", "<NUMBER OF ZONES> 2\n<END OF METADATA>\nOrigin 1\n 1 : 5; 1 : 6;\n"},
+    {"empty.omx", ""},
+    {"text.omx", "no HDF5 at all"},
+    {"trips.xls", "what is this"},
+};
+
+// Of files to import.
+std::vector<Case> const fileCases = {
+    {"no file", "cubes import none.csv New/1/1/1/1", 3, {"import none.csv into New/1/1/1/1: No such file"}},
+    {"a directory", "cubes import folder.csv New/1/1/1/1", 3, {"folder.csv", "directory"}},
+    {"an empty csv", "cubes import empty.csv New/1/1/1/1", 3, {"empty.csv", "empty"}},
+    {"text where a number stands", "cubes import text.csv New/1/1/1/1", 3, {"text.csv", "line 3", "'abc'"}},
+    {"a missing value", "cubes import short.csv New/1/1/1/1", 3, {"short.csv", "line 2"}},
+    {"a cell twice", "cubes import twice.csv New/1/1/1/1", 3, {"twice.csv", "line 3"}},
+    {"no header line", "cubes import headless.csv New/1/1/1/1", 3, {"headless.csv"}},
+    {"a row too short", "cubes import crooked.csv New/1/1/1/1", 3, {"crooked.csv", "line 3"}},
+    {"a row missing", "cubes import oblong.csv New/1/1/1/1", 3, {"oblong.csv"}},
+    {"an empty tntp", "cubes import empty.tntp New/1/1/1/1", 3, {"empty.tntp"}},
+    {"a truncated tntp", "cubes import truncated.tntp New/1/1/1/1", 3, {"truncated.tntp"}},
+    {"text in a tntp", "cubes import text.tntp New/1/1/1/1", 3, {"text.tntp", "line 4", "few"}},
+    {"a cell twice in a tntp", "cubes import twice.tntp New/1/1/1/1", 3, {"twice.tntp", "line 4"}},
+    {"an empty omx", "cubes import empty.omx New/1/1/1/1", 3, {"empty.omx"}},
+    {"not HDF5", "cubes import text.omx New/1/1/1/1", 3, {"text.omx"}},
+    {"a truncated omx", "cubes import truncated.omx New/1/1/1/1", 3, {"truncated.omx"}},
+    {"the wrong shape", "cubes import cube.omx New/1/1/1/1", 3, {"cube.omx"}},
+    {"a table that is not there", "cubes import two.omx New/1/1/1/1 --table c", 3, {"two.omx", "c"}},
+    {"tables to choose from", "cubes import two.omx New/1/1/1/1", 3, {"two.omx", "--table: a, b"}},
+    {"an unknown format", "cubes import trips.xls New/1/1/1/1", 3, {"trips.xls", ".csv", ".omx", ".tntp"}},
+    {"bad text over a good entry", "cubes import text.csv Base/1/1/1/1", 3, {"text.csv", "line 3"}},
+};
+
+// Of what a project holds, and of its database.
+std::vector<Case> const projectCases = {
+    {"an unknown number", "cubes import good.csv 77/1/1/1/1", 1, {"there is no cube 77"}},
+    {"an entry in use", "cubes import good.csv Base/1/1/1/2", 1, {"in use"}},
+    {"a key beyond 16 bits", "cubes import good.csv Base/1/1/1/40000", 1, {"user", "40000"}},
+    {"a key that is no number", "cubes import good.csv Base/1/two/1/1", 1, {"mode", "\"two\""}},
+    {"an unknown cube", "cubes show Unknown/1/1/1/1", 1, {"there is no cube Unknown"}},
+    {"an unknown key", "cubes show Base/9/1/1/1", 1, {"cube Base has no entry 9/1/1/1"}},
+    {"a file that is gone", "cubes show Base/1/1/1/3", 3, {"1-1-1-1-3.odm"}},
+    {"a file cut short", "cubes show Base/1/1/1/4", 3, {"1-1-1-1-4.odm"}},
+    {"a cell of a file cut short", "cubes cell Base/1/1/1/4 1 1", 3, {"1-1-1-1-4.odm"}},
+    {"an export of an unknown key", "cubes export Base/9/1/1/1 out.csv", 1, {"has no entry 9/1/1/1"}},
+    {"an export onto a directory", "cubes export Base/1/1/1/1 folder.csv", 3, {"folder.csv", "directory"}},
+    {"an export into no directory", "cubes export Base/1/1/1/1 none/out.csv", 3, {"none/out.csv", "No such file"}},
+    {"an export to an unknown format", "cubes export Base/1/1/1/1 out.xls", 3, {"out.xls", ".csv", ".omx"}},
+    {"an export of a file cut short", "cubes export Base/1/1/1/4 out.csv", 3, {"1-1-1-1-4.odm"}},
+    {"a zone that is not there", "cubes cell Base/1/1/1/1 3 1", 1, {"there is no zone 3"}},
+    {"removal of an entry in use", "cubes remove Base/1/1/1/2", 1, {"Base/1/1/1/2 is in use"}},
+    {"removal of a cube in use", "cubes remove Base", 1, {"Base/1/1/1/2 is in use"}},
+    {"removal of an unknown cube", "cubes remove Unknown", 1, {"there is no cube Unknown"}},
+    {"a copy of an unknown key", "cubes copy Base/9/1/1/1 New/1/1/1/1", 1, {"has no entry 9/1/1/1"}},
+    {"a copy of an unknown cube", "cubes copy Unknown/1/1/1/1 New/1/1/1/1", 1, {"there is no cube Unknown"}},
+    {"a copy to an unknown number", "cubes copy Base/1/1/1/1 77/1/1/1/1", 1, {"there is no cube 77"}},
+    {"a copy of a file that is gone", "cubes copy Base/1/1/1/3 New/1/1/1/1", 3, {"there is no file", "1-1-1-1-3.odm"}},
+    {"the same over a good entry", "cubes copy Base/1/1/1/3 Base/1/1/1/1", 3, {"there is no file", "1-1-1-1-3.odm"}},
+    {"a move of a file that is gone", "cubes move Base/1/1/1/3 New/1/1/1/1", 3, {"there is no file", "1-1-1-1-3.odm"}},
+    {"a copy onto an entry in use", "cubes copy Base/1/1/1/1 Base/1/1/1/2", 1, {"Base/1/1/1/2 is in use"}},
+    {"a move onto an entry in use", "cubes move Base/1/1/1/1 Base/1/1/1/2", 1, {"Base/1/1/1/2 is in use"}},
+    {"a move of an entry in use", "cubes move Base/1/1/1/2 Base/1/1/1/9", 1, {"Base/1/1/1/2 is in use"}},
+    {"a copy onto what must not exist", "cubes copy Base/1/1/1/1 Base/1/1/1/4 --fail-if-exists", 1, {"already exists"}},
+    {"a copy of a file cut short to fares", "cubes copy Base/1/1/1/4 fare/1/1/1/1", 3, {"1-1-1-1-4.odm"}},
+    {"a copy of a row that leads out", "cubes copy Base/1/1/1/5 New/1/1/1/1", 3, {"names no file"}},
+    {"a copy onto a row that leads out", "cubes copy Base/1/1/1/1 Base/1/1/1/5", 3, {"names no file"}},
+    {"a move onto a row that leads out", "cubes move Base/1/1/1/1 Base/1/1/1/5", 3, {"names no file"}},
+    {"a copy to a key that is no number", "cubes copy Base/1/1/1/1 New/1/1/1/x", 1, {"user", "\"x\""}},
+    {"a copy to a cube alone", "cubes copy Base/1/1/1/1 New", 2, {"\"New\" is not an entry"}},
+    {"a copy from no project", "cubes copy Base/1/1/1/1 New/1/1/1/1 --from-project folder.csv", 1, {"folder.csv"}},
+    {"a fare with a result", "cubes show fare/1/1/1/1/1/1", 2, {"fare/purpose/mode/time/user"}},
+    {"an unknown fare", "cubes show fare/1/1/1/1", 1, {"kind fare has no entry 1/1/1/1"}},
+    {"clearing an entry in use", "cubes clear Base/1/1/1/2", 1, {"Base/1/1/1/2 is in use"}},
+    {"clearing an unknown key", "cubes clear Base/9/1/1/1", 1, {"has no entry 9/1/1/1"}},
+    {"clearing an unknown cube", "cubes clear Unknown", 1, {"there is no cube Unknown"}},
+    {"a project in a project", "cubes init .", 1, {"already a project"}},
+    {"a demo in a project", "cubes demo .", 1, {"already a project"}},
+    {"no project", "cubes list --project folder.csv", 1, {"folder.csv", "cubes.toml"}},
+    {"a database of no kind", "CUBES_DATABASE=oracle:x cubes list", 3, {"oracle:x"}},
+    {"a port where nobody listens", "CUBES_DATABASE=postgresql://u@127.0.0.1:1/x cubes list", 3, {"127.0.0.1"}},
+    {"a database file that is none", "CUBES_DATABASE=sqlite:good.csv cubes list", 3, {"good.csv"}},
+    {"a database file in no directory", "CUBES_DATABASE=sqlite:none/x.db cubes list", 3, {"none/x.db"}},
+};
+
+// Of a directory that takes no files: of new cubes, new entries, and entries that have a file there.
+std::vector<Case> const unwritableCases = {
+    {"a new cube", "$AS_ANYBODY cubes import good.csv New/1/1/1/1", 3, {"2-1-1-1-1.odm", "Permission denied"}},
+    {"a new entry", "$AS_ANYBODY cubes import good.csv Base/1/1/1/9", 3, {"1-1-1-1-9.odm", "Permission denied"}},
+    {"a good entry", "$AS_ANYBODY cubes import good.csv Base/1/1/1/1", 3, {"1-1-1-1-1.odm", "Permission denied"}},
+    {"a new fare", "$AS_ANYBODY cubes import good.csv fare/1/1/1/1", 3, {"-8-1-1-1-1.frs", "Permission denied"}},
+    {"a copy", "$AS_ANYBODY cubes copy Base/1/1/1/1 New/1/1/1/1", 3, {"2-1-1-1-1.odm", "Permission denied"}},
+    {"a move", "$AS_ANYBODY cubes move Base/1/1/1/1 Base/1/1/1/9", 3, {"1-1-1-1-9.odm", "Permission denied"}},
+};
+
+void makeBadFiles(ToolSession const& session) {
+    for (auto const& file : badFiles) session.write(file.name, file.content);
+    fs::create_directory(session.file("folder.csv"));
+    session.write("secret.csv", "origin,destination,value\n1,1,1\n");
+    fs::permissions(session.file("secret.csv"), fs::perms::none);
+    auto const made = runPython(R"(
+import h5py, sys
+def file(name, **tables):
+    with h5py.File(sys.argv[1] + '/' + name, 'w') as f:
+        f.attrs['OMX_VERSION'] = b'0.2'
+        for table, shape in tables.items(): f.create_dataset('data/' + table, data=[[1.0] * 3] * 3 if not shape else None, shape=shape)
+file('two.omx', a=None, b=None)
+file('cube.omx', a=(2, 2, 2))
+whole = open(sys.argv[1] + '/two.omx', 'rb').read()
+open(sys.argv[1] + '/truncated.omx', 'wb').write(whole[:len(whole) // 2])
+)",
+        {session.directory()});
+    ASSERT_EQ(made.exitCode, 0) << made.errors;
+}
+
+class BadInput : public BackendTest {
+protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        session = std::make_unique<ToolSession>(backend());
+        session->makeProject();
+        makeBadFiles(*session);
+        session->write("good.csv", "origin,destination,value\n1,1,1\n1,2,2\n2,1,3\n2,2,4\n");
+        for (auto const* user : {"1", "2", "3", "4", "5"})
+            ASSERT_EQ(session->run("cubes import good.csv Base/1/1/1/" + std::string(user)).exitCode, 0);
+        use("2");
+        leadOut("5");
+        fs::remove(session->file("matrices/1-1-1-1-3.odm"));
+        fs::resize_file(session->file("matrices/1-1-1-1-4.odm"), 100);
+    }
+
+    void use(std::string const& user) const {
+        auto const& database = session->database();
+        database.execute(
+            "UPDATE " + database.table("public", "cube4data1") + " SET \"usageCounter\" = 1 WHERE \"user\" = " + user);
+    }
+
+    void leadOut(std::string const& user) const {
+        auto const& database = session->database();
+        database.execute("UPDATE " + database.table("public", "cube4data1") +
+                         " SET filename = '../good.csv' WHERE \"user\" = " + user);
+    }
+
+    void refuse(std::vector<Case> const& cases) const {
+        auto const before = session->state();
+        for (auto const& bad : cases) {
+            refuses(bad);
+            ASSERT_EQ(session->state(), before) << bad.name;
+        }
+    }
+
+    void refuses(Case const& bad) const {
+        SCOPED_TRACE(bad.name);
+        auto const result = session->run(bad.command);
+        EXPECT_EQ(result.exitCode, bad.exitCode) << result.errors;
+        EXPECT_EQ(result.output, "");
+        EXPECT_TRUE(result.errors.starts_with("cubes: cannot ")) << result.errors;
+        auto const errors = withPathsOfTheShell(result.errors);
+        for (auto const& words : bad.says) EXPECT_NE(errors.find(words), std::string::npos) << errors;
+    }
+
+    std::unique_ptr<ToolSession> session;
+};
+
+CUBES_BOTH_BACKENDS(BadInput);
+
+TEST_P(BadInput, ofProjectsIsToldAndChangesNothing) {
+    refuse(projectCases);
+}
+
+TEST_P(BadInput, whereNothingMayBeWrittenIsToldAndChangesNothing) {
+    auto const matrices = session->file("matrices");
+    fs::permissions(
+        matrices, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+    bool const isWritable = session->run("$AS_ANYBODY touch matrices/new && rm matrices/new").exitCode == 0;
+    if (!isWritable) refuse(unwritableCases);
+    fs::permissions(matrices, fs::perms::owner_write, fs::perm_options::add);
+    if (isWritable) GTEST_SKIP() << "SKIPPED: whoever runs this may write into every directory";
+}
+
+// Files are read before any database is asked: one database is enough.
+class BadFile : public BadInput {};
+INSTANTIATE_TEST_SUITE_P(
+    , BadFile, testing::Values(Backend::sqlite), [](auto const& parameter) { return backendName(parameter.param); });
+
+TEST_P(BadFile, isToldAndChangesNothing) {
+    refuse(fileCases);
+}
+
+TEST_P(BadFile, thatMayNotBeReadIsTold) {
+    if (session->run("$AS_ANYBODY cat secret.csv").exitCode == 0)
+        GTEST_SKIP() << "SKIPPED: whoever runs this may read every file";
+    refuse({{"an unreadable file", "$AS_ANYBODY cubes import secret.csv New/1/1/1/1", 3,
+        {"secret.csv", "Permission denied"}}});
+}
+
+// The server asks for passwords on its port.
+class BadPassword : public BadInput {};
+INSTANTIATE_TEST_SUITE_P(, BadPassword, testing::Values(Backend::postgres),
+    [](auto const& parameter) { return backendName(parameter.param); });
+
+TEST_P(BadPassword, isToldButNotShown) {
+    auto const before = session->state();
+    auto const result = session->run("CUBES_DATABASE=postgresql://guarded:guess@127.0.0.1:$SERVER_PORT/x cubes list");
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.errors.find("password authentication failed"), std::string::npos) << result.errors;
+    EXPECT_EQ(result.errors.find("guess"), std::string::npos) << result.errors;
+    EXPECT_EQ(session->state(), before);
+}
+
+}
