@@ -1,5 +1,5 @@
-// What cannot be done: each time a message that names the thing and the reason, the right exit
-// code, and a project in which nothing has changed.
+// Invalid input and refused operations: each produces a message that names the object and the reason, and the right
+// exit code, and leaves the project unchanged.
 
 #include "ToolSession.h"
 #include "support/platform/Shell.h"
@@ -15,8 +15,8 @@ struct Case {
     char const* name;
     char const* command;
     int exitCode;
-    /// What the message must name.
-    std::vector<std::string> says;
+    /// The parts that the message must contain.
+    std::vector<std::string> parts;
 };
 
 struct WrittenFile {
@@ -41,12 +41,12 @@ std::vector<WrittenFile> const badFiles = {
     {"trips.xls", "what is this"},
 };
 
-// Of files to import.
+// Concerning files to import.
 std::vector<Case> const fileCases = {
     {"no file", "cubes import none.csv New/1/1/1/1", 3, {"import none.csv into New/1/1/1/1: No such file"}},
     {"a directory", "cubes import folder.csv New/1/1/1/1", 3, {"folder.csv", "directory"}},
     {"an empty csv", "cubes import empty.csv New/1/1/1/1", 3, {"empty.csv", "empty"}},
-    {"text where a number stands", "cubes import text.csv New/1/1/1/1", 3, {"text.csv", "line 3", "'abc'"}},
+    {"text in place of a number", "cubes import text.csv New/1/1/1/1", 3, {"text.csv", "line 3", "'abc'"}},
     {"a missing value", "cubes import short.csv New/1/1/1/1", 3, {"short.csv", "line 2"}},
     {"a cell twice", "cubes import twice.csv New/1/1/1/1", 3, {"twice.csv", "line 3"}},
     {"no header line", "cubes import headless.csv New/1/1/1/1", 3, {"headless.csv"}},
@@ -66,15 +66,15 @@ std::vector<Case> const fileCases = {
     {"bad text over a good entry", "cubes import text.csv Base/1/1/1/1", 3, {"text.csv", "line 3"}},
 };
 
-// Of what a project holds, and of its database.
+// Concerning the content of a project and its database.
 std::vector<Case> const projectCases = {
     {"an unknown number", "cubes import good.csv 77/1/1/1/1", 1, {"there is no cube 77"}},
     {"an entry in use", "cubes import good.csv Base/1/1/1/2", 1, {"in use"}},
     {"a key beyond 16 bits", "cubes import good.csv Base/1/1/1/40000", 1, {"user", "40000"}},
-    {"a key that is no number", "cubes import good.csv Base/1/two/1/1", 1, {"mode", "\"two\""}},
+    {"a key that is not a number", "cubes import good.csv Base/1/two/1/1", 1, {"mode", "\"two\""}},
     {"an unknown cube", "cubes show Unknown/1/1/1/1", 1, {"there is no cube Unknown"}},
     {"an unknown key", "cubes show Base/9/1/1/1", 1, {"cube Base has no entry 9/1/1/1"}},
-    {"a file that is gone", "cubes show Base/1/1/1/3", 3, {"1-1-1-1-3.odm"}},
+    {"a missing file", "cubes show Base/1/1/1/3", 3, {"1-1-1-1-3.odm"}},
     {"a file cut short", "cubes show Base/1/1/1/4", 3, {"1-1-1-1-4.odm"}},
     {"a cell of a file cut short", "cubes cell Base/1/1/1/4 1 1", 3, {"1-1-1-1-4.odm"}},
     {"an export of an unknown key", "cubes export Base/9/1/1/1 out.csv", 1, {"has no entry 9/1/1/1"}},
@@ -82,16 +82,16 @@ std::vector<Case> const projectCases = {
     {"an export into no directory", "cubes export Base/1/1/1/1 none/out.csv", 3, {"none/out.csv", "No such file"}},
     {"an export to an unknown format", "cubes export Base/1/1/1/1 out.xls", 3, {"out.xls", ".csv", ".omx"}},
     {"an export of a file cut short", "cubes export Base/1/1/1/4 out.csv", 3, {"1-1-1-1-4.odm"}},
-    {"a zone that is not there", "cubes cell Base/1/1/1/1 3 1", 1, {"there is no zone 3"}},
+    {"a missing zone", "cubes cell Base/1/1/1/1 3 1", 1, {"there is no zone 3"}},
     {"removal of an entry in use", "cubes remove Base/1/1/1/2", 1, {"Base/1/1/1/2 is in use"}},
     {"removal of a cube in use", "cubes remove Base", 1, {"Base/1/1/1/2 is in use"}},
     {"removal of an unknown cube", "cubes remove Unknown", 1, {"there is no cube Unknown"}},
     {"a copy of an unknown key", "cubes copy Base/9/1/1/1 New/1/1/1/1", 1, {"has no entry 9/1/1/1"}},
     {"a copy of an unknown cube", "cubes copy Unknown/1/1/1/1 New/1/1/1/1", 1, {"there is no cube Unknown"}},
     {"a copy to an unknown number", "cubes copy Base/1/1/1/1 77/1/1/1/1", 1, {"there is no cube 77"}},
-    {"a copy of a file that is gone", "cubes copy Base/1/1/1/3 New/1/1/1/1", 3, {"there is no file", "1-1-1-1-3.odm"}},
+    {"a copy of a missing file", "cubes copy Base/1/1/1/3 New/1/1/1/1", 3, {"there is no file", "1-1-1-1-3.odm"}},
     {"the same over a good entry", "cubes copy Base/1/1/1/3 Base/1/1/1/1", 3, {"there is no file", "1-1-1-1-3.odm"}},
-    {"a move of a file that is gone", "cubes move Base/1/1/1/3 New/1/1/1/1", 3, {"there is no file", "1-1-1-1-3.odm"}},
+    {"a move of a missing file", "cubes move Base/1/1/1/3 New/1/1/1/1", 3, {"there is no file", "1-1-1-1-3.odm"}},
     {"a copy onto an entry in use", "cubes copy Base/1/1/1/1 Base/1/1/1/2", 1, {"Base/1/1/1/2 is in use"}},
     {"a move onto an entry in use", "cubes move Base/1/1/1/1 Base/1/1/1/2", 1, {"Base/1/1/1/2 is in use"}},
     {"a move of an entry in use", "cubes move Base/1/1/1/2 Base/1/1/1/9", 1, {"Base/1/1/1/2 is in use"}},
@@ -102,7 +102,7 @@ std::vector<Case> const projectCases = {
         {"../good.csv", "remove the entry first"}},
     {"a move onto a row that leads out", "cubes move Base/1/1/1/1 Base/1/1/1/5", 3,
         {"../good.csv", "remove the entry first"}},
-    {"a copy to a key that is no number", "cubes copy Base/1/1/1/1 New/1/1/1/x", 1, {"user", "\"x\""}},
+    {"a copy to a key that is not a number", "cubes copy Base/1/1/1/1 New/1/1/1/x", 1, {"user", "\"x\""}},
     {"a copy to a cube alone", "cubes copy Base/1/1/1/1 New", 2, {"\"New\" is not an entry"}},
     {"a copy from no project", "cubes copy Base/1/1/1/1 New/1/1/1/1 --from-project folder.csv", 1, {"folder.csv"}},
     {"a fare with a result", "cubes show fare/1/1/1/1/1/1", 2, {"fare/purpose/mode/time/user"}},
@@ -119,7 +119,7 @@ std::vector<Case> const projectCases = {
     {"a database file in no directory", "CUBES_DATABASE=sqlite:none/x.db cubes list", 3, {"none/x.db"}},
 };
 
-// Of a directory that takes no files: of new cubes, new entries, and entries that have a file there.
+// Concerning a directory without write permission: new cubes, new entries, and entries that have a file there.
 std::vector<Case> const unwritableCases = {
     {"a new cube", "$AS_ANYBODY cubes import good.csv New/1/1/1/1", 3, {"2-1-1-1-1.odm", "Permission denied"}},
     {"a new entry", "$AS_ANYBODY cubes import good.csv Base/1/1/1/9", 3, {"1-1-1-1-9.odm", "Permission denied"}},
@@ -193,7 +193,7 @@ protected:
         EXPECT_EQ(result.output, "");
         EXPECT_TRUE(result.errors.starts_with("cubes: cannot ")) << result.errors;
         auto const errors = withPathsOfTheShell(result.errors);
-        for (auto const& words : bad.says) EXPECT_NE(errors.find(words), std::string::npos) << errors;
+        for (auto const& part : bad.parts) EXPECT_NE(errors.find(part), std::string::npos) << errors;
     }
 
     std::unique_ptr<ToolSession> session;
@@ -201,42 +201,42 @@ protected:
 
 CUBES_BOTH_BACKENDS(BadInput);
 
-TEST_P(BadInput, ofProjectsIsToldAndChangesNothing) {
+TEST_P(BadInput, inAProjectIsReportedAndChangesNothing) {
     refuse(projectCases);
 }
 
-TEST_P(BadInput, whereNothingMayBeWrittenIsToldAndChangesNothing) {
+TEST_P(BadInput, withoutWritePermissionIsReportedAndChangesNothing) {
     auto const matrices = session->file("matrices");
     fs::permissions(
         matrices, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
     bool const isWritable = session->run("$AS_ANYBODY touch matrices/new && rm matrices/new").exitCode == 0;
     if (!isWritable) refuse(unwritableCases);
     fs::permissions(matrices, fs::perms::owner_write, fs::perm_options::add);
-    if (isWritable) GTEST_SKIP() << "SKIPPED: whoever runs this may write into every directory";
+    if (isWritable) GTEST_SKIP() << "SKIPPED: this user may write to every directory";
 }
 
-// Files are read before any database is asked: one database is enough.
+// Files are read before any database: one database is enough.
 class BadFile : public BadInput {};
 INSTANTIATE_TEST_SUITE_P(
     , BadFile, testing::Values(Backend::sqlite), [](auto const& parameter) { return backendName(parameter.param); });
 
-TEST_P(BadFile, isToldAndChangesNothing) {
+TEST_P(BadFile, isReportedAndChangesNothing) {
     refuse(fileCases);
 }
 
-TEST_P(BadFile, thatMayNotBeReadIsTold) {
+TEST_P(BadFile, withoutReadPermissionIsReported) {
     if (session->run("$AS_ANYBODY cat secret.csv").exitCode == 0)
-        GTEST_SKIP() << "SKIPPED: whoever runs this may read every file";
+        GTEST_SKIP() << "SKIPPED: this user may read every file";
     refuse({{"an unreadable file", "$AS_ANYBODY cubes import secret.csv New/1/1/1/1", 3,
         {"secret.csv", "Permission denied"}}});
 }
 
-// The server asks for passwords on its port.
+// On this port the server requires passwords.
 class BadPassword : public BadInput {};
 INSTANTIATE_TEST_SUITE_P(, BadPassword, testing::Values(Backend::postgres),
     [](auto const& parameter) { return backendName(parameter.param); });
 
-TEST_P(BadPassword, isToldButNotShown) {
+TEST_P(BadPassword, isReportedButNotPrinted) {
     auto const before = session->state();
     auto const result = session->run("CUBES_DATABASE=postgresql://guarded:guess@127.0.0.1:$SERVER_PORT/x cubes list");
     EXPECT_EQ(result.exitCode, 3);
