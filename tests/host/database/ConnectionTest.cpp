@@ -40,6 +40,7 @@ TEST_P(Connection, reportsTheFailedStatement) {
     } catch (TRkDatabaseException const& error) {
         EXPECT_EQ(error.Statement(), statement);
         EXPECT_TRUE(holds(error.what(), "nothing")) << error.what();
+        EXPECT_FALSE(holds(error.what(), "UPDATE")) << error.what();
     }
 }
 
@@ -69,9 +70,9 @@ TEST(ConnectionUrl, mustNameADatabase) {
         {"/a/b.db", "'/a/b.db' is neither"},
         {"mysql://me:sesame@host/db", "'mysql://me@host/db' is neither"},
         {"postgresql://host:port/db", "port"},
-        {"postgresql://me:se/sesame@host/db", "cannot be read"},
+        {"postgresql://me:se/sesame@host/db", "is not valid"},
         {"postgresql://host/db?colour=red", "colour"},
-        {"postgresql://me:sesame@127.0.0.1:1/db", "'127.0.0.1:1', database 'db' cannot be reached"},
+        {"postgresql://me:sesame@127.0.0.1:1/db", "'127.0.0.1:1', database 'db': "},
         {"postgresql:///db?host=/no/such/place", "/no/such/place"},
     });
 }
@@ -81,7 +82,7 @@ TEST(SqliteFile, mustBeADatabase) {
     cubes::test::writeFile(directory.file("text"), std::string(5000, 'x'));
     cubes::test::writeFile(directory.file("cut"), "SQLite format 3");
     expectRefused({
-        {"sqlite:" + directory.str(), "'" + directory.str() + "' cannot be opened: it is a directory"},
+        {"sqlite:" + directory.str(), "'" + directory.str() + "': it is a directory"},
         {"sqlite:" + directory.file("none/cubes.db"), "the directory '" + directory.file("none") + "' does not exist"},
         {"sqlite:" + directory.file("text"), "text': file is not a database"},
         {"sqlite:" + directory.file("cut"), "cut': file is not a database"},
@@ -107,7 +108,7 @@ cubes::test::ChildTask const readingAndChanging("reading and changing", [](int, 
     table.Edit();
     table.FieldByName("cubenr")->SetAsInteger(6);
     std::string const message = messageOf([&] { table.Post(); });
-    EXPECT_TRUE(holds(message, "readonly") && holds(message, path)) << message;
+    EXPECT_TRUE(holds(message, "it is read-only") && holds(message, path)) << message;
 });
 
 TEST(SqliteFile, withoutWritePermissionIsReadAndRefusesChanges) {
@@ -246,6 +247,9 @@ TEST(SqliteFile, withAPersistentWriterIsAnErrorAfterAWhile) {
     other.Execute("SELECT * FROM t");
     auto const usual = std::exchange(cubes::database::sqlite::longestWait, std::chrono::milliseconds(30));
     EXPECT_EQ(sqlStateOf([&] { other.Execute("INSERT INTO t VALUES (1)"); }), "55P03");
+    auto const message = messageOf([&] { other.Execute("INSERT INTO t VALUES (1)"); });
+    EXPECT_TRUE(holds(message, "another connection has been writing to it for more than 30 ms; try again later"))
+        << message;
     cubes::database::sqlite::longestWait = usual;
     one.Execute("COMMIT");
     other.Execute("INSERT INTO t VALUES (1)");
