@@ -1,13 +1,13 @@
 #include "host/database/TableTest.h"
-#include "host/database/sqlite/Handle.h"
 #include "host/platform/NarrowText.h"
 
 #include "support/ChildTask.h"
 #include "support/User.h"
+#include "support/Variable.h"
 
 #include <filesystem>
+#include <functional>
 #include <thread>
-#include <utility>
 
 namespace {
 
@@ -17,6 +17,7 @@ using cubes::test::Rows;
 using cubes::test::sqlStateOf;
 using cubes::test::TempDir;
 using Pgaccess::TPgConnection;
+using Rktable::TRkTableProxy;
 
 bool holds(std::string const& text, std::string const& part) {
     return text.find(part) != std::string::npos;
@@ -67,11 +68,22 @@ TEST(ConnectionUrl, mustNameADatabase) {
     expectRefused({
         {"", "neither"},
         {"sqlite:", "neither"},
-        {"/a/b.db", "'/a/b.db' is neither"},
-        {"mysql://me:sesame@host/db", "'mysql://me@host/db' is neither"},
-        {"postgresql://host:port/db", "port"},
+        {"/a/b.db", "neither"},
+        {"mysql://me:sesame@host/db", "neither"},
+        {"host=127.0.0.1 user=me password=sesame dbname=x", "neither"},
+        {"postgresql:me:sesame@host/x", "neither"},
+        {"me:sesame", "neither"},
+        {"postgresql://host:port/db", "is not valid"},
+        {"postgresql://me:sesame/db", "is not valid"},
         {"postgresql://me:se/sesame@host/db", "is not valid"},
-        {"postgresql://host/db?colour=red", "colour"},
+        {"postgresql://me:se@sesame@host/db", "is not valid"},
+        {"postgresql://me:%sesame@host/db", "is not valid"},
+        {"postgresql://me:se?se@sesame@host/db", "is not valid"},
+        {"postgresql://me:12/sesame@host/db", "is not valid"},
+        {"postgresql://host/db?colour=red", "is not valid"},
+        {"postgresql://host/db?PASSWORD=sesame", "is not valid"},
+        {"postgresql://host/db?password==sesame", "is not valid"},
+        {"postgresql://me@127.0.0.1:1/db?pass%77ord=sesame", "'127.0.0.1:1', database 'db': "},
         {"postgresql://me:sesame@127.0.0.1:1/db", "'127.0.0.1:1', database 'db': "},
         {"postgresql:///db?host=/no/such/place", "/no/such/place"},
     });
@@ -238,6 +250,7 @@ TEST(SqliteFile, thatChangesUnnoticedWhileItIsReadIsAnError) {
 }
 
 TEST(SqliteFile, withAPersistentWriterIsAnErrorAfterAWhile) {
+    cubes::test::Variable const limit("CUBES_LOCK_TIMEOUT", "0.03");
     TempDir const directory;
     std::string const url = "sqlite:" + directory.file("cubes.db");
     TPgConnection one(url);
@@ -245,14 +258,89 @@ TEST(SqliteFile, withAPersistentWriterIsAnErrorAfterAWhile) {
     one.Execute("CREATE TABLE t (i integer)");
     one.Execute("BEGIN IMMEDIATE");
     other.Execute("SELECT * FROM t");
-    auto const usual = std::exchange(cubes::database::sqlite::longestWait, std::chrono::milliseconds(30));
     EXPECT_EQ(sqlStateOf([&] { other.Execute("INSERT INTO t VALUES (1)"); }), "55P03");
     auto const message = messageOf([&] { other.Execute("INSERT INTO t VALUES (1)"); });
-    EXPECT_TRUE(holds(message, "another connection has been writing to it for more than 30 ms; try again later"))
+    EXPECT_TRUE(holds(message, "cubes.db': other connections, of this program or of others, have been writing to it "
+                               "for more than 30 ms; try again later"))
         << message;
-    cubes::database::sqlite::longestWait = usual;
     one.Execute("COMMIT");
     other.Execute("INSERT INTO t VALUES (1)");
+}
+
+// The queue is empty as soon as the file of its places is gone.
+TEST(SqliteFile, isAloneAgainAfterItsLastWriter) {
+    TempDir const directory;
+    std::string const url = "sqlite:" + directory.file("cubes.db");
+    {
+        TPgConnection connection(url);
+        connection.Execute("CREATE TABLE t (i integer); -- two statements\nINSERT INTO t VALUES (1); ");
+        EXPECT_TRUE(std::filesystem::exists(directory.file("cubes.db-queue")));
+        EXPECT_THROW(connection.Execute("INSERT INTO t VALUES (2); nonsense"), TRkDatabaseException);
+    }
+    EXPECT_EQ(cubes::test::listing(directory.str()), "cubes.db\n");
+}
+
+TEST(SqliteFile, inMemoryHasNoQueue) {
+    TPgConnection connection("sqlite::memory:");
+    connection.Execute("CREATE TABLE t (i integer)");
+    EXPECT_FALSE(std::filesystem::exists(":memory:-queue"));
+}
+
+TEST(LockTimeout, isANumberOfSeconds) {
+    TempDir const directory;
+    for (char const* const seconds : {"0", "-1", "x", "10s", "1e9", "nan", " 1"}) {
+        cubes::test::Variable const limit("CUBES_LOCK_TIMEOUT", seconds);
+        EXPECT_EQ(messageOf([&] { TPgConnection("sqlite:" + directory.file("cubes.db")); }),
+            std::string("CUBES_LOCK_TIMEOUT must be a number of seconds from 0.001 to 86400, not \"") + seconds + "\"");
+    }
+}
+
+class LockedRow : public cubes::test::TableTest {};
+CUBES_BOTH_BACKENDS(LockedRow);
+
+TEST_P(LockedRow, isNamedWhenTheWaitForItEnds) {
+    fill(1);
+    cubes::test::Variable const limit("CUBES_LOCK_TIMEOUT", "0.05");
+    TPgConnection other(database->url());
+    TRkTableProxy own("cube", "", "cube");
+    own.SetConnection(&other);
+    own.Open();
+    connection->Execute("BEGIN");
+    connection->Execute("UPDATE \"cube\" SET \"name\" = 'x' WHERE \"cubenr\" = 1");
+    struct {
+        char const* what;
+        std::function<void()> change;
+    } const changes[] = {
+        {"delete", [&] { own.Delete(); }},
+        {"raise", [&] { own.Raise("usageCounter"); }},
+        {"update",
+            [&] {
+                own.Edit();
+                own.FieldByName("name")->SetAsString("y");
+                own.Post();
+            }},
+    };
+    for (auto const& [what, change] : changes) {
+        ASSERT_TRUE(own.Locate("cubenr", 1));
+        auto const message = messageOf(change);
+        EXPECT_TRUE(message.starts_with("row cubenr=1 of table \"cube\": ")) << what << ": " << message;
+        EXPECT_TRUE(holds(message, "other connections, of this program or of others, have ")) << message;
+        EXPECT_TRUE(holds(message, "for more than 50 ms") || holds(message, "for more than 50ms")) << message;
+    }
+    connection->Execute("COMMIT");
+}
+
+TEST(PostgresServer, postgresTakesTheLimitOfTheUrlForLocks) {
+    cubes::test::requireBackend(Backend::postgres);
+    if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+    cubes::test::TestDatabase const database(Backend::postgres);
+    TPgConnection one(database.url());
+    one.Execute("CREATE TABLE t (i integer)");
+    one.Execute("BEGIN; LOCK TABLE t");
+    std::string const separator = holds(database.url(), "?") ? "&" : "?";
+    TPgConnection other(database.url() + separator + "options=-c%20lock_timeout%3D40ms");
+    auto const message = messageOf([&] { other.Execute("INSERT INTO t VALUES (1)"); });
+    EXPECT_TRUE(holds(message, "have kept it locked for more than 40ms; try again later")) << message;
 }
 
 TEST(PostgresServer, postgresRequiresTheRightPassword) {
